@@ -30,6 +30,7 @@ bool missing[call_count];
 // Long enough for any directory whose resource path can be stored at all.
 char app_dir_buf[PRO_PATH_SIZE * 4];
 bool app_dir_set = false;
+bool app_dir_long = false;
 
 void write_error(ProWchar* error_text, const wchar_t* text) {
     if (error_text == nullptr) return;
@@ -67,16 +68,23 @@ void unbind() {
         missing[i] = false;
     }
     app_dir_set = false;
+    app_dir_long = false;
     app_dir_buf[0] = '\0';
 }
 
 const char* app_dir() { return app_dir_set ? app_dir_buf : nullptr; }
 
+bool app_dir_too_long() { return app_dir_long; }
+
 bool set_app_dir(const char* dir) {
     app_dir_set = false;
+    app_dir_long = false;
     if (dir == nullptr) return false;
     size_t len = std::strlen(dir);
-    if (len >= sizeof app_dir_buf) return false;
+    if (len >= sizeof app_dir_buf) {
+        app_dir_long = true;
+        return false;
+    }
     std::memcpy(app_dir_buf, dir, len + 1);
     app_dir_set = true;
     return true;

@@ -34,8 +34,9 @@ void bind(const tk_host_entry* entries, uint32_t count);
 void unbind();
 
 // The application directory named at start; null when none was named or it
-// was too long to record.
+// was too long to record (then app_dir_too_long() says so).
 const char* app_dir();
+bool app_dir_too_long();
 bool set_app_dir(const char* dir);
 
 }  // namespace tk_library

@@ -55,7 +55,7 @@ int utf8_to_wide(const char* in, ProWchar* out, int out_size) {
 
 extern "C" ProError setup_resource_path(int /*unused*/) {
     const char* dir = tk_library::app_dir();
-    if (dir == nullptr) return PRO_TK_BAD_CONTEXT;
+    if (dir == nullptr) return tk_library::app_dir_too_long() ? PRO_TK_LINE_TOO_LONG : PRO_TK_BAD_CONTEXT;
 
     char narrow[sizeof(ProWchar) * PRO_PATH_SIZE * 2];
     int len = std::snprintf(narrow, sizeof narrow, "%s%ctext%cresource", dir, '\\', '\\');
