@@ -188,6 +188,9 @@ public:
     const std::vector<Call>& calls() const;
     std::vector<std::string> call_names() const;
     void clear_calls();
+    // Whether calls are recorded (on from the start); calls are counted for
+    // fault injection either way.
+    void set_logging(bool on);
     // The message area: one line per message shown, oldest first.
     const std::vector<std::string>& messages() const;
     void clear_messages();
