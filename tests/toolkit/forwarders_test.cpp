@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "fake_addin.h"
@@ -62,12 +63,12 @@ ProError result_of(const char* name) {
 namespace fake {
 #define TK_FN(result, name, params, args) \
     result name params {                  \
-        Recorder{#name} args;             \
+        (Recorder{#name}) args;           \
         return result_of(#name);          \
     }
 #define TK_FN_VA(result, name, params, args, last)       \
     result name(TK_UNPAREN params, va_list ap) {         \
-        Recorder{#name} args;                            \
+        (Recorder{#name}) args;                          \
         seen.texts.push_back(va_arg(ap, const char*));   \
         seen.texts.push_back(va_arg(ap, const char*));   \
         return result_of(#name);                         \
@@ -99,12 +100,16 @@ T distinct(uintptr_t k) {
 }
 
 // Calls a forwarder with distinct arguments; returns the arguments sent.
-template <class R, class... P>
-std::vector<uintptr_t> call_with_distinct_args(R (*fn)(P...), R& result) {
-    uintptr_t k = 0x1001;
-    std::tuple<P...> args{distinct<P>(k += 0x10)...};
+template <class R, class... P, size_t... I>
+std::vector<uintptr_t> call_with_distinct_args(R (*fn)(P...), R& result, std::index_sequence<I...>) {
+    std::tuple<P...> args{distinct<P>(0x1001 + 0x10 * (I + 1))...};
     result = std::apply(fn, args);
     return std::apply([](auto... a) { return std::vector<uintptr_t>{as_bits(a)...}; }, args);
+}
+
+template <class R, class... P>
+std::vector<uintptr_t> call_with_distinct_args(R (*fn)(P...), R& result) {
+    return call_with_distinct_args(fn, result, std::index_sequence_for<P...>{});
 }
 
 class ForwarderTest : public ::testing::Test {
@@ -131,15 +136,15 @@ protected:
 TEST_F(ForwarderTest, EveryCallReachesItsOwnHostFunctionWithArgumentsAndResult) {
     std::vector<tk_host_entry> table = fake_table();
     start(table);
-#define TK_FN(result_type, name, params, args)                               \
+#define TK_FN(result_type, call, params, cargs)                              \
     {                                                                         \
-        SCOPED_TRACE(#name);                                                  \
+        SCOPED_TRACE(#call);                                                  \
         seen = Seen{};                                                        \
         result_type r{};                                                      \
-        std::vector<uintptr_t> sent = call_with_distinct_args(&::name, r);    \
-        EXPECT_EQ(seen.name, #name);                                          \
+        std::vector<uintptr_t> sent = call_with_distinct_args(&::call, r);    \
+        EXPECT_EQ(seen.name, #call);                                          \
         EXPECT_EQ(seen.args, sent);                                           \
-        EXPECT_EQ(r, result_of(#name));                                       \
+        EXPECT_EQ(r, result_of(#call));                                       \
     }
 #define TK_FN_VA(result, name, params, args, last)
 #include "tk/api_list.h"
@@ -176,13 +181,13 @@ TEST_F(ForwarderTest, LooksEachFunctionUpOncePerStart) {
 
 TEST_F(ForwarderTest, AMissingFunctionFailsAndIsNotSearchedAgain) {
     std::vector<tk_host_entry> table = fake_table();
-    std::string hidden = "-";  // ProSelbufferClear under a name no call has
+    char hidden[32] = "-";  // ProSelbufferClear under a name no call has
     for (tk_host_entry& e : table)
-        if (std::strcmp(e.name, "ProSelbufferClear") == 0) e.name = hidden.c_str();
+        if (std::strcmp(e.name, "ProSelbufferClear") == 0) e.name = hidden;
     start(table);
     EXPECT_EQ(ProSelbufferClear(), PRO_TK_NOT_IMPLEMENTED);
     EXPECT_EQ(seen.name, "");
-    hidden = "ProSelbufferClear";  // the table gains it after the miss
+    std::strcpy(hidden, "ProSelbufferClear");  // the table gains it after the miss
     EXPECT_EQ(ProSelbufferClear(), PRO_TK_NOT_IMPLEMENTED);
     EXPECT_EQ(seen.name, "");
     // Other calls are not affected.

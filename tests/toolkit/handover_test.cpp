@@ -2,6 +2,8 @@
 // hands the add-in what the host gave it.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -124,7 +126,7 @@ TEST_F(HandoverTest, HandsTheAddinTheHostsArgumentsAndACopyOfTheVersion) {
 }
 
 TEST_F(HandoverTest, ReturnsWhatTheAddinsStartReturns) {
-    for (int result : {PRO_TK_NO_ERROR, PRO_TK_GENERAL_ERROR, 7}) {
+    for (int result : std::initializer_list<int>{PRO_TK_NO_ERROR, PRO_TK_GENERAL_ERROR, 7}) {
         SCOPED_TRACE(result);
         fake_addin.result = result;
         tk_handover h = valid_handover();
