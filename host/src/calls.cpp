@@ -86,7 +86,10 @@ std::optional<int> parse_int32(const std::string& text) {
     if (b == std::string::npos) return std::nullopt;
     std::string t = text.substr(b, e - b + 1);
     size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
-    if (i == t.size() || t.size() - i > 12) return std::nullopt;
+    if (i == t.size()) return std::nullopt;
+    // Leading zeros do not count towards the length that bounds the value.
+    while (i + 1 < t.size() && t[i] == '0') ++i;
+    if (t.size() - i > 12) return std::nullopt;
     long long v = 0;
     for (; i < t.size(); ++i) {
         if (t[i] < '0' || t[i] > '9') return std::nullopt;
@@ -423,9 +426,11 @@ const tk_host_entry host_table[] = {
 // Each host function has the type that the api list gives its call.
 #define TK_FN(result, name, params, args) \
     static_assert(std::is_same_v<decltype(&host_##name), result(*) params>, #name " has the call's type");
-#define TK_FN_VA(result, name, params, args, last)                                               \
-    static_assert(std::is_same_v<decltype(&host_##name), result(*)(TK_UNPAREN params, va_list)>, \
-                  #name " has the call's type");
+// (A function pointer initialised from one of another type does not compile;
+// with va_list in it the type cannot go through a template argument, since
+// MinGW's va_list carries attributes that a template argument drops.)
+#define TK_FN_VA(result, name, params, args, last) \
+    [[maybe_unused]] constexpr result (*host_##name##_type)(TK_UNPAREN params, va_list) = &host_##name;
 #include "tk/api_list.h"
 #undef TK_FN
 #undef TK_FN_VA
