@@ -74,6 +74,16 @@ void check_start_effects(const Outcome&, const Outcome& r, const tkhost::Fault& 
     EXPECT_FALSE(has(r, "button without command")) << "a push button got an identifier that the host never wrote";
     EXPECT_FALSE(has(r, "button bound elsewhere"));
     EXPECT_FALSE(has(r, "error text"));
+    // The push button gets the identifier that the host wrote, or none.
+    for (const tkhost::Call& c : r.calls) {
+        if (c.name != "ProMenubarmenuPushbuttonAdd") continue;
+        std::string id = c.args.at(6);
+        if (fault.name == "ProCmdActionAdd") {
+            EXPECT_EQ(id, "null") << "an identifier that the host never wrote";
+        } else {
+            EXPECT_EQ(id, "cmd#1");
+        }
+    }
 }
 
 // The command, picked once with these answers.
@@ -119,6 +129,7 @@ Road command_road(const std::string& name, const Answers& answers) {
     road.seed = seed_selection();
     road.run = [answers](const std::optional<tkhost::Fault>& f) { return run_command(answers, f); };
     road.buffer_for_answers = [answers](const tkhost::Fault& f) { return by_answers(answers, f); };
+    road.feature_of = feature_of;
     return road;
 }
 

@@ -87,6 +87,16 @@ inline std::vector<Sel> collected(int type, int mode) {
     return out;
 }
 
+// The feature of BRACKET that a selection comes from, or 0.
+inline int feature_of(const Sel& sel) {
+    for (const tkhost::Feature& f : bracket_features()) {
+        if (sel.type == PRO_FEATURE && sel.id == f.id) return f.id;
+        for (const tkhost::GeomItem& g : f.items)
+            if (sel.type == g.type && sel.id == g.id) return f.id;
+    }
+    return 0;
+}
+
 }  // namespace faults
 
 #endif

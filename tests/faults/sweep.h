@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -84,6 +85,9 @@ struct Road {
     // For a road with prompts: what the buffer must hold when the answers are
     // read with this fault (a failed read leaves its pre-set answer).
     std::function<std::vector<Sel>(const tkhost::Fault&)> buffer_for_answers;
+    // For a road that collects: the id of the feature that a selection in the
+    // buffer comes from (the feature itself, or the owner of a geometry item).
+    std::function<int(const Sel&)> feature_of;
     // Checks of the road's own effects (registrations, dialog exits).
     std::function<void(const Outcome& base, const Outcome& round, const tkhost::Fault&)> check_effects;
 };
@@ -102,7 +106,7 @@ enum class Buffer {
     empty,           // emptied and nothing added
     unchanged,       // what the unfaulted run left
     kept_and_added,  // the old content stays and the unfaulted run's additions follow it
-    subset,          // entries of the unfaulted run only, in its order
+    passed_over,     // the unfaulted run's entries but those of the feature or item whose call failed
     by_answers,      // what the answers in force collect, a failed read leaving its pre-set answer
 };
 
@@ -129,19 +133,19 @@ inline const Expected expected_outcome[] = {
     // Calls whose result is not tested (also in the dialog close action).
     {"ProSelbufferClear", Status::unchanged, Buffer::kept_and_added, false, true},
     {"ProMessageDisplay", Status::unchanged, Buffer::unchanged, false, true},
-    {"ProSelbufferSelectionAdd", Status::unchanged, Buffer::subset, false, true},
+    {"ProSelbufferSelectionAdd", Status::unchanged, Buffer::passed_over, false, true},
     {"ProArrayFree", Status::unchanged, Buffer::unchanged, false, true},
     {"ProUIDialogExit", Status::unchanged, Buffer::unchanged, false, true},
-    {"ProFeatureGeomitemVisit", Status::unchanged, Buffer::subset, false, false},
+    {"ProFeatureGeomitemVisit", Status::unchanged, Buffer::passed_over, false, false},
     // A failed read leaves the pre-set answer and the command goes on.
     {"ProMessageIntegerRead", Status::unchanged, Buffer::by_answers, false, false},
     // No array to fill: nothing collected, the buffer left empty.
     {"ProArrayAlloc", Status::any, Buffer::empty, false, false},
     {"ProSolidFeatstatusGet", Status::zero, Buffer::empty, false, false},
     // Per feature or item: passed over.
-    {"ProFeatureInit", Status::handed_on_if_last, Buffer::subset, false, false},
-    {"ProFeatureTypeGet", Status::unchanged, Buffer::subset, false, false},
-    {"ProSelectionAlloc", Status::unchanged, Buffer::subset, false, false},
+    {"ProFeatureInit", Status::handed_on_if_last, Buffer::passed_over, false, false},
+    {"ProFeatureTypeGet", Status::unchanged, Buffer::passed_over, false, false},
+    {"ProSelectionAlloc", Status::unchanged, Buffer::passed_over, false, false},
 };
 
 inline const Expected* expected_for(const std::string& call) {
@@ -170,6 +174,35 @@ inline int count_named(const std::vector<tkhost::Call>& calls, const std::string
 inline int count_faulted(const std::vector<tkhost::Call>& calls, const std::string& name) {
     return static_cast<int>(
         std::count_if(calls.begin(), calls.end(), [&](const tkhost::Call& c) { return c.name == name && c.faulted; }));
+}
+
+// The item that a rendered model item "item(type,id,OWNER)" names.
+inline std::pair<int, int> item_named(const std::string& rendered) {
+    int type = 0;
+    int id = 0;
+    if (std::sscanf(rendered.c_str(), "item(%d,%d,", &type, &id) != 2) ADD_FAILURE() << "not an item: " << rendered;
+    return {type, id};
+}
+
+// What the failed calls of a round passed over: features (by id) and items
+// (by type and id). A failed add passes over the item selected just before.
+struct PassedOver {
+    std::vector<int> features;
+    std::vector<std::pair<int, int>> items;
+};
+
+inline PassedOver passed_over_in(const std::vector<tkhost::Call>& calls) {
+    PassedOver p;
+    std::pair<int, int> selected{0, 0};
+    for (const tkhost::Call& c : calls) {
+        if (c.name == "ProSelectionAlloc") selected = item_named(c.args.at(1));
+        if (!c.faulted) continue;
+        if (c.name == "ProFeatureInit") p.features.push_back(std::stoi(c.args.at(1)));
+        if (c.name == "ProFeatureTypeGet" || c.name == "ProFeatureGeomitemVisit")
+            p.features.push_back(item_named(c.args.at(0)).second);
+        if (c.name == "ProSelectionAlloc" || c.name == "ProSelbufferSelectionAdd") p.items.push_back(selected);
+    }
+    return p;
 }
 
 // Checks one round against the unfaulted run and the table.
@@ -231,11 +264,23 @@ inline void check_round(const Road& road, const Outcome& base, const Outcome& r,
             EXPECT_EQ(r.buffer, expected);
             break;
         }
-        case Buffer::subset:
+        case Buffer::passed_over: {
             EXPECT_TRUE(is_subsequence(r.buffer, base.buffer))
                 << "buffer " << ::testing::PrintToString(r.buffer) << " is not drawn, in order, from "
                 << ::testing::PrintToString(base.buffer);
+            ASSERT_TRUE(road.feature_of) << "road that collects nothing";
+            PassedOver lost = passed_over_in(r.calls);
+            std::vector<Sel> expected;
+            for (const Sel& sel : base.buffer) {
+                bool item_lost = std::find(lost.items.begin(), lost.items.end(), std::pair{sel.type, sel.id}) !=
+                                 lost.items.end();
+                bool feature_lost = std::find(lost.features.begin(), lost.features.end(), road.feature_of(sel)) !=
+                                    lost.features.end();
+                if (!item_lost && !feature_lost) expected.push_back(sel);
+            }
+            EXPECT_EQ(r.buffer, expected) << "only what the failed call passed over may be missing";
             break;
+        }
         case Buffer::by_answers:
             ASSERT_TRUE(road.buffer_for_answers) << "road without prompts";
             EXPECT_EQ(r.buffer, road.buffer_for_answers(fault));
