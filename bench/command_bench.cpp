@@ -49,40 +49,46 @@ bool buffer_filled(benchmark::State& state, Scene& s, int mode) {
 
 Scene* scene_for(benchmark::State& state, size_t n) {
     try {
-        return &bench_scene::scene(n);
+        return &bench_scene::new_scene(n);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return nullptr;
     }
 }
 
-// Each timed run starts from an empty buffer, as the first pick of a session
-// does; emptying the previous run's selections is not timed.
+// Each timed run starts from an empty buffer; emptying the previous run's
+// selections is not timed. The first pick on the new scene, which also grows
+// the host's tables of selections, is timed apart and checked.
 void bm_command(benchmark::State& state, size_t n, int mode) {
     Scene* s = scene_for(state, n);
     if (s == nullptr) return;
     using clock = std::chrono::steady_clock;
+    bench_scene::clear_selection_buffer();
+    auto w0 = clock::now();
+    bool ok = pick(state, *s, mode);
+    auto w1 = clock::now();
+    if (!ok || !buffer_filled(state, *s, mode)) return;
     clock::duration total{};
-    bool first = true;
     for (auto _ : state) {
         bench_scene::clear_selection_buffer();
         auto t0 = clock::now();
-        bool ok = pick(state, *s, mode);
+        ok = pick(state, *s, mode);
         auto t1 = clock::now();
-        if (!ok || (first && !buffer_filled(state, *s, mode))) return;
-        first = false;
+        if (!ok) return;
         total += t1 - t0;
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     bench_scene::clear_selection_buffer();
+    double nd = static_cast<double>(n);
     double ns = std::chrono::duration<double, std::nano>(total).count();
-    state.counters["ns_per_feature"] = ns / (static_cast<double>(state.iterations()) * static_cast<double>(n));
-    state.counters["features"] = static_cast<double>(n);
+    state.counters["ns_per_feature"] = ns / (static_cast<double>(state.iterations()) * nd);
+    state.counters["first_ns_per_feature"] = std::chrono::duration<double, std::nano>(w1 - w0).count() / nd;
+    state.counters["features"] = nd;
     state.counters["selections"] = static_cast<double>(expected_selections(n, mode));
 }
 
-// One mode-1 run from an empty buffer: the heap's peak and the resident
-// set's peak over what was in use before it, against the model's own size.
+// The first mode-1 run on a new scene: the heap's peak and the resident set's
+// peak over what was in use before it, against the model's own size.
 void bm_memory(benchmark::State& state, size_t n) {
     Scene* s = scene_for(state, n);
     if (s == nullptr) return;
@@ -117,11 +123,13 @@ void bm_memory(benchmark::State& state, size_t n) {
 void register_command_benches(const std::vector<size_t>& sizes) {
     for (size_t n : sizes) {
         std::string suffix = "/" + std::to_string(n);
-        for (int mode : {0, 1})
-            benchmark::RegisterBenchmark(("command/mode" + std::to_string(mode) + suffix).c_str(),
-                                         [n, mode](benchmark::State& st) { bm_command(st, n, mode); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+        for (int mode : {0, 1}) {
+            auto* b = benchmark::RegisterBenchmark(("command/mode" + std::to_string(mode) + suffix).c_str(),
+                                                   [n, mode](benchmark::State& st) { bm_command(st, n, mode); });
+            b->UseManualTime()->Unit(benchmark::kMillisecond);
+            // A run of a million features takes about a second: a few of them.
+            if (n >= 1000000) b->MinTime(3.0);
+        }
         benchmark::RegisterBenchmark(("memory/mode1" + suffix).c_str(), [n](benchmark::State& st) { bm_memory(st, n); })
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);

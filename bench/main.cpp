@@ -4,6 +4,8 @@
 // largest size against that at 10,000, and the peak memory against the model.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -14,20 +16,37 @@
 
 namespace {
 
+// A run's name without what the library appends for its settings
+// ("/min_time:3.000", "/iterations:1", "/manual_time").
+std::string base_name(const std::string& full) {
+    std::string out;
+    size_t start = 0;
+    while (start <= full.size()) {
+        size_t end = full.find('/', start);
+        if (end == std::string::npos) end = full.size();
+        std::string part = full.substr(start, end - start);
+        if (part.find(':') == std::string::npos && part != "manual_time" && part != "real_time")
+            out += (out.empty() ? "" : "/") + part;
+        start = end + 1;
+    }
+    return out;
+}
+
 // Keeps every run's counters, by the run's name, beside the console report.
 class Collecting : public benchmark::ConsoleReporter {
 public:
+    explicit Collecting(OutputOptions options) : ConsoleReporter(options) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
+            if (r.error_occurred) ++errors;
             if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            std::string name = r.run_name.str();
-            if (auto slash = name.rfind("/manual_time"); slash != std::string::npos) name.erase(slash);
-            if (auto slash = name.rfind("/iterations:"); slash != std::string::npos) name.erase(slash);
+            std::string name = base_name(r.run_name.str());
             for (const auto& [key, counter] : r.counters) figures[name][key] = counter.value;
         }
     }
     std::map<std::string, std::map<std::string, double>> figures;
+    int errors = 0;
 
     const double* get(const std::string& run, const std::string& key) const {
         auto r = figures.find(run);
@@ -55,7 +74,8 @@ void summary(const Collecting& c, const std::vector<size_t>& sizes) {
         for (size_t n : sizes) {
             const double* ns = c.get(base + std::to_string(n), "ns_per_feature");
             if (ns == nullptr) continue;
-            std::printf("  mode %d, %8zu features: %8.1f ns per feature", mode, n, *ns);
+            std::printf("  mode %d, %8zu features: %8.1f ns per feature (first pick %.1f)", mode, n, *ns,
+                        *c.get(base + std::to_string(n), "first_ns_per_feature"));
             if (at_10k != nullptr && n > 10000)
                 std::printf("  (%.2f of that at 10000%s)", *ns / *at_10k,
                             n == 1000000 ? (*ns / *at_10k <= 1.5 ? "; target 1.5: met" : "; target 1.5: missed") : "");
@@ -77,16 +97,35 @@ void summary(const Collecting& c, const std::vector<size_t>& sizes) {
 
 }  // namespace
 
+// Colour as the console reporter would choose it: on a terminal, unless
+// --benchmark_color says otherwise.
+benchmark::ConsoleReporter::OutputOptions console_options(int argc, char** argv) {
+    bool colour = isatty(STDOUT_FILENO) != 0;
+    const std::string flag = "--benchmark_color=";
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a.rfind(flag, 0) != 0) continue;
+        std::string v = a.substr(flag.size());
+        colour = v == "true" || v == "yes" || v == "1" || (v == "auto" && isatty(STDOUT_FILENO) != 0);
+    }
+    int options = benchmark::ConsoleReporter::OO_Tabular;
+    if (colour) options |= benchmark::ConsoleReporter::OO_Color;
+    return static_cast<benchmark::ConsoleReporter::OutputOptions>(options);
+}
+
 int main(int argc, char** argv) {
+    const benchmark::ConsoleReporter::OutputOptions options = console_options(argc, argv);
     const std::vector<size_t> sizes = {1000, 10000, 100000, 1000000};
     register_call_benches();
     register_command_benches(sizes);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Collecting reporter;
+    Collecting reporter(options);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     bench_scene::drop_scene();
     summary(reporter, sizes);
     benchmark::Shutdown();
-    return 0;
+    // A benchmark that could not run (the add-in not loaded, the buffer not
+    // as expected) fails the bench, so that a smoke run shows it.
+    return reporter.errors == 0 ? 0 : 1;
 }

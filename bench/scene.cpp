@@ -33,8 +33,7 @@ void build_solid(tkhost::Host& host, ProMdl solid, size_t n) {
 
 }  // namespace
 
-Scene& scene(size_t n) {
-    if (current && current->features == n) return *current;
+Scene& new_scene(size_t n) {
     drop_scene();
     bench_memory::trim_heap();
     size_t heap0 = bench_memory::heap_now();

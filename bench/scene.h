@@ -34,9 +34,11 @@ struct Scene {
     std::optional<tkhost::Addin> addin;
 };
 
-// The scene for n features, built on first use and kept until a scene of
-// another size or none is asked for. Throws what the host or loader throws.
-Scene& scene(size_t n);
+// A new scene of n features in place of the one before, so that each
+// benchmark meets a host as it is after loading the model. Throws what the
+// host or loader throws.
+Scene& new_scene(size_t n);
+// Ends the scene, if any: the add-in stopped, the host gone.
 void drop_scene();
 
 // Empties the host's selection buffer, as the host's own call does.
