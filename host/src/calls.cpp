@@ -53,13 +53,13 @@ Host::Impl* active_impl() {
     return host == nullptr ? nullptr : &host->impl();
 }
 
-// Starts a host function's body: the active host, the log entry and the
-// fault check.
+// Starts a host function's body: the active host, the log entry (its
+// arguments rendered only while the log is on) and the fault check.
 #define TK_BEGIN(name, ...)                                    \
     Host::Impl* hp = active_impl();                            \
     if (hp == nullptr) return PRO_TK_GENERAL_ERROR;            \
     Host::Impl& h = *hp;                                       \
-    Logged log(h, #name, std::vector<std::string>{__VA_ARGS__}); \
+    Logged log(h, #name, h.logging ? std::vector<std::string>{__VA_ARGS__} : std::vector<std::string>{}); \
     if (std::optional<ProError> f = log.fault()) return log.done(*f)
 
 std::string num(long long v) { return std::to_string(v); }
