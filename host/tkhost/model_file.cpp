@@ -245,7 +245,7 @@ private:
 
         const bool drawing = m.type == PRO_MDL_DRAWING;
         if (drawing && j.contains("features")) fail("a drawing has no features", path + "/features");
-        if (!drawing && j.contains("views")) fail("a " + type + " has no views", path + "/views");
+        if (!drawing && j.contains("views")) fail((type == "part" ? "a part" : "an assembly") + std::string(" has no views"), path + "/views");
 
         if (const json* features = array_field(j, "features", path)) {
             std::unordered_map<int, std::string> feature_at;  // id -> path
