@@ -23,12 +23,19 @@ namespace {
 
 using nlohmann::json;
 
-// One step of a JSON pointer, escaped as the pointer syntax wants.
+// One step of a JSON pointer, escaped as the pointer syntax wants, with
+// control characters shown as \uXXXX so that a message stays one line.
 std::string pointer_step(std::string_view key) {
     std::string out = "/";
     for (char c : key) {
         if (c == '~') out += "~0";
         else if (c == '/') out += "~1";
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[(c >> 4) & 0xf];
+            out += hex[c & 0xf];
+        }
         else out += c;
     }
     return out;
