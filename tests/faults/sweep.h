@@ -115,37 +115,39 @@ struct Expected {
     Status status;
     Buffer buffer;
     bool before_prompts;  // the entry ends before any prompt is shown
+    bool ends;            // after the failing call the entry only frees the arrays it allocated
     bool goes_on;         // the entry goes on as if the call had succeeded: same calls as unfaulted
 };
 
 // What a failure of each host call of the add-in's roads must do.
 inline const Expected expected_outcome[] = {
+    // call, status, buffer, before prompts, ends, goes on
     // Start: the start reports success whatever its calls report.
-    {"ProUIResourcepathStore", Status::zero, Buffer::unchanged, true, true},
-    {"ProCmdActionAdd", Status::zero, Buffer::unchanged, true, false},
-    {"ProMenubarmenuPushbuttonAdd", Status::zero, Buffer::unchanged, true, true},
+    {"ProUIResourcepathStore", Status::zero, Buffer::unchanged, true, false, true},
+    {"ProCmdActionAdd", Status::zero, Buffer::unchanged, true, false, false},
+    {"ProMenubarmenuPushbuttonAdd", Status::zero, Buffer::unchanged, true, false, true},
     // The command, up to the emptying of the buffer: nothing touched, no prompt.
-    {"ProMdlCurrentGet", Status::handed_on, Buffer::untouched, true, false},
-    {"ProMdlTypeGet", Status::zero, Buffer::untouched, true, false},
-    {"ProDrawingViewsCollect", Status::any, Buffer::untouched, true, false},
-    {"ProArraySizeGet", Status::any, Buffer::untouched, true, false},
-    {"ProDrawingViewSolidGet", Status::handed_on, Buffer::untouched, true, false},
+    {"ProMdlCurrentGet", Status::handed_on, Buffer::untouched, true, true, false},
+    {"ProMdlTypeGet", Status::zero, Buffer::untouched, true, true, false},
+    {"ProDrawingViewsCollect", Status::any, Buffer::untouched, true, true, false},
+    {"ProArraySizeGet", Status::any, Buffer::untouched, true, true, false},
+    {"ProDrawingViewSolidGet", Status::handed_on, Buffer::untouched, true, true, false},
     // Calls whose result is not tested (also in the dialog close action).
-    {"ProSelbufferClear", Status::unchanged, Buffer::kept_and_added, false, true},
-    {"ProMessageDisplay", Status::unchanged, Buffer::unchanged, false, true},
-    {"ProSelbufferSelectionAdd", Status::unchanged, Buffer::passed_over, false, true},
-    {"ProArrayFree", Status::unchanged, Buffer::unchanged, false, true},
-    {"ProUIDialogExit", Status::unchanged, Buffer::unchanged, false, true},
-    {"ProFeatureGeomitemVisit", Status::unchanged, Buffer::passed_over, false, false},
+    {"ProSelbufferClear", Status::unchanged, Buffer::kept_and_added, false, false, true},
+    {"ProMessageDisplay", Status::unchanged, Buffer::unchanged, false, false, true},
+    {"ProSelbufferSelectionAdd", Status::unchanged, Buffer::passed_over, false, false, true},
+    {"ProArrayFree", Status::unchanged, Buffer::unchanged, false, false, true},
+    {"ProUIDialogExit", Status::unchanged, Buffer::unchanged, false, false, true},
+    {"ProFeatureGeomitemVisit", Status::unchanged, Buffer::passed_over, false, false, false},
     // A failed read leaves the pre-set answer and the command goes on.
-    {"ProMessageIntegerRead", Status::unchanged, Buffer::by_answers, false, false},
+    {"ProMessageIntegerRead", Status::unchanged, Buffer::by_answers, false, false, false},
     // No array to fill: nothing collected, the buffer left empty.
-    {"ProArrayAlloc", Status::any, Buffer::empty, false, false},
-    {"ProSolidFeatstatusGet", Status::zero, Buffer::empty, false, false},
+    {"ProArrayAlloc", Status::any, Buffer::empty, false, true, false},
+    {"ProSolidFeatstatusGet", Status::zero, Buffer::empty, false, true, false},
     // Per feature or item: passed over.
-    {"ProFeatureInit", Status::handed_on_if_last, Buffer::passed_over, false, false},
-    {"ProFeatureTypeGet", Status::unchanged, Buffer::passed_over, false, false},
-    {"ProSelectionAlloc", Status::unchanged, Buffer::passed_over, false, false},
+    {"ProFeatureInit", Status::handed_on_if_last, Buffer::passed_over, false, false, false},
+    {"ProFeatureTypeGet", Status::unchanged, Buffer::passed_over, false, false, false},
+    {"ProSelectionAlloc", Status::unchanged, Buffer::passed_over, false, false, false},
 };
 
 inline const Expected* expected_for(const std::string& call) {
@@ -297,6 +299,11 @@ inline void check_round(const Road& road, const Outcome& base, const Outcome& r,
         EXPECT_EQ(r.messages, base.messages);
     }
 
+    if (e->ends) {
+        for (size_t i = k; i < r.calls.size(); ++i)
+            EXPECT_EQ(r.calls[i].name, "ProArrayFree") << "a call after the entry should have ended: " << r.calls[i].str();
+    }
+
     if (e->goes_on) {
         EXPECT_EQ(names_of(r.calls), names_of(base.calls)) << "the entry did not go on as if it had succeeded";
     }
@@ -306,11 +313,13 @@ inline void check_round(const Road& road, const Outcome& base, const Outcome& r,
 
 // Sweeps a road; returns the number of host calls of its unfaulted run.
 inline size_t sweep(const Road& road) {
-    SCOPED_TRACE("road " + road.name + ", unfaulted");
     Outcome base = road.run(std::nullopt);
-    EXPECT_FALSE(base.calls.empty());
-    EXPECT_EQ(base.live_addin_arrays, 0u);
-    for (const tkhost::Call& c : base.calls) EXPECT_NE(c.result, fault_status) << c.str();
+    {
+        SCOPED_TRACE("road " + road.name + ", unfaulted");
+        EXPECT_FALSE(base.calls.empty());
+        EXPECT_EQ(base.live_addin_arrays, 0u);
+        for (const tkhost::Call& c : base.calls) EXPECT_NE(c.result, fault_status) << c.str();
+    }
     for (size_t k = 1; k <= base.calls.size(); ++k) {
         const std::string& name = base.calls[k - 1].name;
         int nth = 0;
