@@ -1,0 +1,15 @@
+# nlohmann-json for a cross build: a copy of the build machine's headers staged
+# into the build tree, so that the cross compiler never searches /usr/include.
+if(NOT TARGET nlohmann_json::nlohmann_json)
+  set(tk_json_src "/usr/include/nlohmann")
+  if(NOT EXISTS "${tk_json_src}/json.hpp")
+    set(nlohmann_json_FOUND FALSE)
+    set(nlohmann_json_NOT_FOUND_MESSAGE "${tk_json_src}/json.hpp is missing (Debian package nlohmann-json3-dev)")
+    return()
+  endif()
+  set(tk_json_stage "${CMAKE_BINARY_DIR}/cross-include")
+  file(COPY "${tk_json_src}" DESTINATION "${tk_json_stage}")
+  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${tk_json_stage}")
+endif()
+set(nlohmann_json_FOUND TRUE)

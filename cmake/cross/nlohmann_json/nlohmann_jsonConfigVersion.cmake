@@ -1,0 +1,21 @@
+# The version of the build machine's nlohmann-json headers; any later version
+# of the same major one is compatible.
+set(PACKAGE_VERSION "")
+set(tk_json_abi "/usr/include/nlohmann/detail/abi_macros.hpp")
+if(EXISTS "${tk_json_abi}")
+  file(STRINGS "${tk_json_abi}" tk_json_lines REGEX "#define NLOHMANN_JSON_VERSION_(MAJOR|MINOR|PATCH) ")
+  foreach(part MAJOR MINOR PATCH)
+    string(REGEX MATCH "NLOHMANN_JSON_VERSION_${part} ([0-9]+)" _ "${tk_json_lines}")
+    set(tk_json_${part} "${CMAKE_MATCH_1}")
+  endforeach()
+  set(PACKAGE_VERSION "${tk_json_MAJOR}.${tk_json_MINOR}.${tk_json_PATCH}")
+endif()
+if(PACKAGE_VERSION STREQUAL "" OR PACKAGE_VERSION VERSION_LESS PACKAGE_FIND_VERSION
+   OR NOT tk_json_MAJOR STREQUAL PACKAGE_FIND_VERSION_MAJOR)
+  set(PACKAGE_VERSION_COMPATIBLE FALSE)
+else()
+  set(PACKAGE_VERSION_COMPATIBLE TRUE)
+  if(PACKAGE_VERSION VERSION_EQUAL PACKAGE_FIND_VERSION)
+    set(PACKAGE_VERSION_EXACT TRUE)
+  endif()
+endif()

@@ -1,0 +1,46 @@
+# Checks that every given Windows module imports system DLLs only, so that it
+# runs with nothing beside it (no runtime DLLs of the compiler).
+#   cmake -DTOOL=<objdump> -DMODULES=<a;b;...> -P check_imports.cmake
+cmake_minimum_required(VERSION 3.25)
+set(system_dlls
+  kernel32 kernelbase ntdll msvcrt ucrtbase user32 advapi32 gdi32 shell32 shlwapi ole32 oleaut32
+  comctl32 comdlg32 ws2_32 version bcrypt crypt32 secur32 rpcrt4 userenv winmm psapi dbghelp imm32)
+set(failures "")
+foreach(module IN LISTS MODULES)
+  execute_process(COMMAND "${TOOL}" -p "${module}"
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc STREQUAL "0")
+    list(APPEND failures "${module}: ${TOOL} failed: ${err}")
+    continue()
+  endif()
+  string(REGEX MATCHALL "DLL Name: [^\n]+" names "${out}")
+  set(dlls "")
+  set(foreign "")
+  foreach(entry IN LISTS names)
+    string(REGEX REPLACE "^DLL Name: " "" dll "${entry}")
+    string(STRIP "${dll}" dll)
+    list(APPEND dlls "${dll}")
+    string(TOLOWER "${dll}" lower)
+    string(REGEX REPLACE "\\.dll$" "" base "${lower}")
+    if(NOT base IN_LIST system_dlls AND NOT base MATCHES "^api-ms-win-")
+      list(APPEND foreign "${dll}")
+    endif()
+  endforeach()
+  if(NOT dlls)
+    # Every Windows program imports from the system; none found means the
+    # listing was not read.
+    list(APPEND failures "${module}: no imports found")
+  elseif(foreign)
+    list(APPEND failures "${module}: imports non-system DLLs [${foreign}]")
+  else()
+    message(STATUS "${module}: ${dlls}")
+  endif()
+endforeach()
+if(NOT MODULES)
+  list(APPEND failures "no modules given")
+endif()
+if(failures)
+  list(JOIN failures "\n" text)
+  message("${text}")
+  message(FATAL_ERROR "import check failed")
+endif()
