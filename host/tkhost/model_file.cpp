@@ -10,7 +10,6 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <system_error>
 #include <unordered_map>
@@ -325,11 +324,23 @@ private:
 
 // "FILE:LINE:COL: not valid JSON: why" from the parser's message, which reads
 // "[json.exception.parse_error.N] parse error at line L, column C: why".
+// Read by hand: a regular expression here recurses once per character of the
+// message and overflows the stack on a long one.
 std::string syntax_message(const json::parse_error& e, const std::string& file_name) {
-    static const std::regex where(R"(at line (\d+), column (\d+): (.*))");
-    std::cmatch m;
-    if (std::regex_search(e.what(), m, where))
-        return file_name + ":" + m[1].str() + ":" + m[2].str() + ": not valid JSON: " + m[3].str();
+    const std::string what = e.what();
+    const std::string digits = "0123456789";
+    size_t line = what.find("at line ");
+    if (line != std::string::npos) {
+        line += 8;
+        size_t line_end = what.find_first_not_of(digits, line);
+        if (line_end != std::string::npos && line_end > line && what.compare(line_end, 9, ", column ") == 0) {
+            size_t col = line_end + 9;
+            size_t col_end = what.find_first_not_of(digits, col);
+            if (col_end != std::string::npos && col_end > col && what.compare(col_end, 2, ": ") == 0)
+                return file_name + ":" + what.substr(line, line_end - line) + ":" + what.substr(col, col_end - col) +
+                       ": not valid JSON: " + what.substr(col_end + 2);
+        }
+    }
     return file_name + ": not valid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
 }
 
