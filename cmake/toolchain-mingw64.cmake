@@ -31,3 +31,10 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
 
 set(TK_WINE_PREFIX "${CMAKE_BINARY_DIR}/wineprefix")
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh;${TK_WINE_PREFIX}")
+
+# MinGW has no address sanitizer (its runtime is not shipped); UBSan works when
+# it traps instead of reporting (-fsanitize-undefined-trap-on-error).
+if("${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}" MATCHES "-fsanitize=[^ ]*address")
+  message(FATAL_ERROR "the mingw-w64 build has no address sanitizer; "
+                      "use -fsanitize=undefined -fsanitize-undefined-trap-on-error")
+endif()

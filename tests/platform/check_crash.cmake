@@ -1,12 +1,16 @@
 # Runs the crash canary in each mode and checks what the caller sees: the
 # program starts, and a crash ends it with a failure status, never with 0.
-#   cmake -DPROGRAM=<file> [-DEMULATOR=<command list>] -P check_crash.cmake
+#   cmake -DPROGRAM=<file> [-DEMULATOR=<command list>] [-DUBSAN=ON] -P check_crash.cmake
+# With UBSAN, the program is built so that undefined behaviour stops it.
 cmake_minimum_required(VERSION 3.25)
 set(cases
   "ok|0"
   "null|crash"
   "abort|crash"
   "throw|crash")
+if(UBSAN)
+  list(APPEND cases "overflow|crash")
+endif()
 set(failures "")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" case "${case}")

@@ -1,5 +1,6 @@
 // A program that crashes on purpose, in the way its argument names. It tells
 // whether the test runner reports a crashing program as failed.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,13 @@ int main(int argc, char** argv) {
     if (std::strcmp(mode, "null") == 0) {
         volatile int* p = nullptr;
         int v = read_through(p);
+        std::printf("canary: survived %d\n", v);
+        return 0;
+    }
+    if (std::strcmp(mode, "overflow") == 0) {
+        // Signed overflow: undefined, and a trap under the behaviour sanitizer.
+        int v = INT_MAX - 1 + argc / 2;
+        v += argc;
         std::printf("canary: survived %d\n", v);
         return 0;
     }
