@@ -15,6 +15,7 @@
 #include "tk/handover.h"
 #include "tk/toolkit.h"
 #include "tkhost/host.h"
+#include "tkhost/loader.h"
 
 extern "C" int user_initialize_plus(const tk_handover* handover, ProWchar* error_text);
 extern "C" void user_terminate_plus(void);
@@ -43,13 +44,7 @@ struct Rig {
         host.set_logging(false);
         part = host.add_model("PART", PRO_MDL_PART);
         host.array_alloc(3, sizeof(int), 1, &array, tkhost::ArrayOwner::host);
-        tk_handover h{};
-        h.magic = TK_HANDOVER_MAGIC;
-        h.major = TK_HANDOVER_MAJOR;
-        h.minor = TK_HANDOVER_MINOR;
-        h.size = sizeof h;
-        h.entries = table.data();
-        h.entry_count = static_cast<uint32_t>(table.size());
+        tk_handover h = tkhost::make_handover(table.data(), static_cast<uint32_t>(table.size()));
         ProWchar err[TK_ERROR_TEXT_SIZE] = {};
         if (user_initialize_plus(&h, err) != PRO_TK_NO_ERROR) throw std::runtime_error("the library refused to start");
     }

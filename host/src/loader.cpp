@@ -56,6 +56,18 @@ void close_library(void* handle) { dlclose(handle); }
 
 }  // namespace
 
+tk_handover make_handover(const tk_host_entry* entries, uint32_t entry_count, const char* app_dir) {
+    tk_handover h{};
+    h.magic = TK_HANDOVER_MAGIC;
+    h.major = TK_HANDOVER_MAJOR;
+    h.minor = TK_HANDOVER_MINOR;
+    h.size = sizeof(tk_handover);
+    h.entry_count = entry_count;
+    h.entries = entries;
+    h.app_dir = app_dir;
+    return h;
+}
+
 Addin::Addin(const std::filesystem::path& library) : path_(library) {
     std::error_code ec;
     if (!std::filesystem::exists(library, ec))
@@ -88,14 +100,7 @@ StartResult Addin::start(Host& host, const StartArgs& args) {
     version_ = args.version;
     build_ = args.build;
 
-    handover_ = tk_handover{};
-    handover_.magic = TK_HANDOVER_MAGIC;
-    handover_.major = TK_HANDOVER_MAJOR;
-    handover_.minor = TK_HANDOVER_MINOR;
-    handover_.size = sizeof(tk_handover);
-    handover_.entry_count = Host::table_size();
-    handover_.entries = Host::table();
-    handover_.app_dir = app_dir_.empty() ? nullptr : app_dir_.c_str();
+    handover_ = make_handover(Host::table(), Host::table_size(), app_dir_.empty() ? nullptr : app_dir_.c_str());
     handover_.argc = static_cast<int>(argv_store_.size());
     handover_.argv = argv_.data();
     handover_.version = version_.c_str();

@@ -9,6 +9,7 @@
 #include "addin.h"
 #include "tk/handover.h"
 #include "tkhost/host.h"
+#include "tkhost/loader.h"
 
 extern "C" int user_initialize_plus(const tk_handover* handover, ProWchar* error_text);
 extern "C" void user_terminate_plus(void);
@@ -33,13 +34,7 @@ protected:
         host.add_feature(solid, {40, 955, PRO_FEAT_ACTIVE, {{6, 401}}});
         host.add_feature(solid, {12, 1238, PRO_FEAT_ACTIVE, {}});
 
-        handover.magic = TK_HANDOVER_MAGIC;
-        handover.major = TK_HANDOVER_MAJOR;
-        handover.minor = TK_HANDOVER_MINOR;
-        handover.size = sizeof handover;
-        handover.entries = tkhost::Host::table();
-        handover.entry_count = tkhost::Host::table_size();
-        handover.app_dir = TK_APP_DIR;
+        handover = tkhost::make_handover(tkhost::Host::table(), tkhost::Host::table_size(), TK_APP_DIR);
         handover.version = "1.0";
         handover.build = "sim";
         ASSERT_EQ(user_initialize_plus(&handover, err), PRO_TK_NO_ERROR);

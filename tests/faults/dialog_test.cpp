@@ -12,6 +12,7 @@
 #include "sweep.h"
 #include "tk/handover.h"
 #include "tkhost/host.h"
+#include "tkhost/loader.h"
 
 extern "C" int user_initialize_plus(const tk_handover* handover, ProWchar* error_text);
 extern "C" void user_terminate_plus(void);
@@ -26,14 +27,7 @@ Outcome run_dialog(const std::optional<tkhost::Fault>& fault) {
     tkhost::Host host;
     host.set_app_dir(TK_APP_DIR);
     build_scene(host);
-    tk_handover h{};
-    h.magic = TK_HANDOVER_MAGIC;
-    h.major = TK_HANDOVER_MAJOR;
-    h.minor = TK_HANDOVER_MINOR;
-    h.size = sizeof(tk_handover);
-    h.entry_count = tkhost::Host::table_size();
-    h.entries = tkhost::Host::table();
-    h.app_dir = TK_APP_DIR;
+    tk_handover h = tkhost::make_handover(tkhost::Host::table(), tkhost::Host::table_size(), TK_APP_DIR);
     h.version = "1.0";
     h.build = "sim";
     ProWchar error_text[TK_ERROR_TEXT_SIZE] = {};

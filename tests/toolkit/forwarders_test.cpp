@@ -14,6 +14,7 @@
 #include "fake_addin.h"
 #include "tk/handover.h"
 #include "tk/toolkit.h"
+#include "tkhost/loader.h"
 
 extern "C" int user_initialize_plus(const tk_handover* handover, ProWchar* error_text);
 extern "C" void user_terminate_plus(void);
@@ -121,13 +122,7 @@ protected:
     void TearDown() override { user_terminate_plus(); }
 
     void start(const std::vector<tk_host_entry>& table) {
-        tk_handover h{};
-        h.magic = TK_HANDOVER_MAGIC;
-        h.major = TK_HANDOVER_MAJOR;
-        h.minor = TK_HANDOVER_MINOR;
-        h.size = sizeof h;
-        h.entries = table.data();
-        h.entry_count = static_cast<uint32_t>(table.size());
+        tk_handover h = tkhost::make_handover(table.data(), static_cast<uint32_t>(table.size()));
         ProWchar err[TK_ERROR_TEXT_SIZE] = {};
         ASSERT_EQ(user_initialize_plus(&h, err), PRO_TK_NO_ERROR);
     }
@@ -237,12 +232,7 @@ TEST_F(ForwarderTest, StopThenStartWithAnotherTableReachesTheNewFunctions) {
 TEST_F(ForwarderTest, ARefusedAddinStartLeavesNothingBound) {
     std::vector<tk_host_entry> table = fake_table();
     fake_addin.result = PRO_TK_GENERAL_ERROR;
-    tk_handover h{};
-    h.magic = TK_HANDOVER_MAGIC;
-    h.major = TK_HANDOVER_MAJOR;
-    h.size = sizeof h;
-    h.entries = table.data();
-    h.entry_count = static_cast<uint32_t>(table.size());
+    tk_handover h = tkhost::make_handover(table.data(), static_cast<uint32_t>(table.size()));
     ProWchar err[TK_ERROR_TEXT_SIZE] = {};
     ASSERT_EQ(user_initialize_plus(&h, err), PRO_TK_GENERAL_ERROR);
     ProMdl mdl = nullptr;

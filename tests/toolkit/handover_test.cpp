@@ -2,14 +2,14 @@
 // hands the add-in what the host gave it.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "fake_addin.h"
 #include "tk/handover.h"
+#include "tkhost/loader.h"
 
 extern "C" int user_initialize_plus(const tk_handover* handover, ProWchar* error_text);
 extern "C" void user_terminate_plus(void);
@@ -17,12 +17,7 @@ extern "C" void user_terminate_plus(void);
 namespace {
 
 tk_handover valid_handover() {
-    tk_handover h{};
-    h.magic = TK_HANDOVER_MAGIC;
-    h.major = TK_HANDOVER_MAJOR;
-    h.minor = TK_HANDOVER_MINOR;
-    h.size = sizeof(tk_handover);
-    h.app_dir = "/opt/app";
+    tk_handover h = tkhost::make_handover(nullptr, 0, "/opt/app");
     h.version = "12.5";
     h.build = "b42";
     return h;

@@ -7,6 +7,7 @@
 
 #include "fake_addin.h"
 #include "tkhost/host.h"
+#include "tkhost/loader.h"
 
 extern "C" int user_initialize_plus(const tk_handover* handover, ProWchar* error_text);
 extern "C" void user_terminate_plus(void);
@@ -44,13 +45,8 @@ TEST(ResourcePathTest, StoresTheTextResourceDirectoryOrNothing) {
         tkhost::Host host;
         fake_addin = FakeAddin{};
         fake_addin.setup_resource_path = true;
-        tk_handover h{};
-        h.magic = TK_HANDOVER_MAGIC;
-        h.major = TK_HANDOVER_MAJOR;
-        h.size = sizeof h;
-        h.entries = tkhost::Host::table();
-        h.entry_count = tkhost::Host::table_size();
-        h.app_dir = c.null_dir ? nullptr : c.app_dir.c_str();
+        tk_handover h = tkhost::make_handover(tkhost::Host::table(), tkhost::Host::table_size(),
+                                              c.null_dir ? nullptr : c.app_dir.c_str());
         ProWchar err[TK_ERROR_TEXT_SIZE] = {};
         ASSERT_EQ(user_initialize_plus(&h, err), PRO_TK_NO_ERROR);
         EXPECT_EQ(fake_addin.resource_path_status, c.status);
@@ -71,13 +67,7 @@ TEST(ResourcePathTest, ReturnsTheStoresStatus) {
     host.add_fault({"ProUIResourcepathStore", 0, false, PRO_TK_E_FOUND});
     fake_addin = FakeAddin{};
     fake_addin.setup_resource_path = true;
-    tk_handover h{};
-    h.magic = TK_HANDOVER_MAGIC;
-    h.major = TK_HANDOVER_MAJOR;
-    h.size = sizeof h;
-    h.entries = tkhost::Host::table();
-    h.entry_count = tkhost::Host::table_size();
-    h.app_dir = "/opt/app";
+    tk_handover h = tkhost::make_handover(tkhost::Host::table(), tkhost::Host::table_size(), "/opt/app");
     ProWchar err[TK_ERROR_TEXT_SIZE] = {};
     ASSERT_EQ(user_initialize_plus(&h, err), PRO_TK_NO_ERROR);
     EXPECT_EQ(fake_addin.resource_path_status, PRO_TK_E_FOUND);

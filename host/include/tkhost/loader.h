@@ -31,6 +31,11 @@ struct StartResult {
     std::wstring error_text;  // what the start wrote into the error buffer
 };
 
+// A valid hand-over of this host's interface version with the given table
+// and application directory (null: none), and no start-up arguments, version
+// or build texts.
+tk_handover make_handover(const tk_host_entry* entries, uint32_t entry_count, const char* app_dir = nullptr);
+
 class Addin {
 public:
     // Loads the library and finds both entries. Throws LoadError.
