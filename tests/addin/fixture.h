@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host_readback.h"
 #include "tkhost/host.h"
 #include "tkhost/loader.h"
 
@@ -50,24 +51,9 @@ inline std::vector<std::string> signatures(const tkhost::Host& host) {
     return out;
 }
 
-// One entry of the selection buffer, with its owner by name.
-struct Sel {
-    int type = 0;
-    int id = 0;
-    std::string owner;
-    bool operator==(const Sel&) const = default;
-};
+using tk_test::Sel;
 
-inline std::ostream& operator<<(std::ostream& os, const Sel& s) {
-    return os << "item(" << s.type << "," << s.id << "," << s.owner << ")";
-}
-
-inline std::vector<Sel> buffer(const tkhost::Host& host) {
-    std::vector<Sel> out;
-    for (const ProModelitem& item : host.selection_buffer())
-        out.push_back({item.type, item.id, item.owner != nullptr ? item.owner->name : std::string("<none>")});
-    return out;
-}
+inline std::vector<Sel> buffer(const tkhost::Host& host) { return tk_test::buffer_of(host); }
 
 // Item type of the geometry items that mode 1 collects, and the feature
 // types that the prompt names.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "host_readback.h"
 #include "tkhost/host.h"
 
 namespace faults {
@@ -24,46 +25,10 @@ namespace faults {
 // road returns, so that a status handed on can be told from one made up.
 constexpr ProError fault_status = PRO_TK_BAD_CONTEXT;
 
-// One entry of the selection buffer, with its owner by name.
-struct Sel {
-    int type = 0;
-    int id = 0;
-    std::string owner;
-    bool operator==(const Sel&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Sel& s) {
-    return os << "item(" << s.type << "," << s.id << "," << s.owner << ")";
-}
-
-inline std::vector<Sel> buffer_of(const tkhost::Host& host) {
-    std::vector<Sel> out;
-    for (const ProModelitem& item : host.selection_buffer())
-        out.push_back({item.type, item.id, item.owner != nullptr ? item.owner->name : std::string("<none>")});
-    return out;
-}
-
-// A host function taken from the host's own table, for setting a scene up
-// without going through an add-in.
-template <typename Fn>
-Fn host_fn(const char* name) {
-    const tk_host_entry* table = tkhost::Host::table();
-    for (uint32_t i = 0; i < tkhost::Host::table_size(); ++i)
-        if (std::string(table[i].name) == name) return reinterpret_cast<Fn>(table[i].fn);
-    ADD_FAILURE() << "the host's table lacks " << name;
-    return nullptr;
-}
-
-// Puts a selection of the item into the host's selection buffer.
-inline void preselect(const ProModelitem& item) {
-    auto alloc = host_fn<ProError (*)(ProAsmcomppath*, ProModelitem*, ProSelection*)>("ProSelectionAlloc");
-    auto add = host_fn<ProError (*)(ProSelection)>("ProSelbufferSelectionAdd");
-    ASSERT_TRUE(alloc != nullptr && add != nullptr);
-    ProModelitem copy = item;
-    ProSelection sel = nullptr;
-    ASSERT_EQ(alloc(nullptr, &copy, &sel), PRO_TK_NO_ERROR);
-    ASSERT_EQ(add(sel), PRO_TK_NO_ERROR);
-}
+using tk_test::buffer_of;
+using tk_test::host_fn;
+using tk_test::preselect;
+using tk_test::Sel;
 
 // What one round left behind, read off the host before it goes.
 struct Outcome {

@@ -2,8 +2,7 @@
 // array, and a handle that is not a live array is refused, never followed.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
+#include "host_readback.h"
 #include "tkhost/host.h"
 
 namespace {
@@ -86,18 +85,9 @@ TEST(HostArrays, TracksLiveArraysByOwner) {
 
 TEST(HostArrays, CallsReachTheArraysThroughTheTable) {
     Host host;
-    using Alloc = ProError (*)(int, int, int, ProArray*);
-    using Size = ProError (*)(ProArray, int*);
-    using Free = ProError (*)(ProArray*);
-    Alloc alloc = nullptr;
-    Size size = nullptr;
-    Free free_fn = nullptr;
-    for (uint32_t i = 0; i < Host::table_size(); ++i) {
-        const tk_host_entry& e = Host::table()[i];
-        if (std::strcmp(e.name, "ProArrayAlloc") == 0) alloc = reinterpret_cast<Alloc>(e.fn);
-        if (std::strcmp(e.name, "ProArraySizeGet") == 0) size = reinterpret_cast<Size>(e.fn);
-        if (std::strcmp(e.name, "ProArrayFree") == 0) free_fn = reinterpret_cast<Free>(e.fn);
-    }
+    auto alloc = tk_test::host_fn<ProError (*)(int, int, int, ProArray*)>("ProArrayAlloc");
+    auto size = tk_test::host_fn<ProError (*)(ProArray, int*)>("ProArraySizeGet");
+    auto free_fn = tk_test::host_fn<ProError (*)(ProArray*)>("ProArrayFree");
     ASSERT_TRUE(alloc && size && free_fn);
     ProArray a = nullptr;
     ASSERT_EQ(alloc(3, 4, 1, &a), PRO_TK_NO_ERROR);

@@ -2,9 +2,9 @@
 // or every call fails with the chosen status without doing its work.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <stdexcept>
 
+#include "host_readback.h"
 #include "tkhost/host.h"
 
 namespace {
@@ -12,14 +12,7 @@ namespace {
 using tkhost::Fault;
 using tkhost::Host;
 
-using CurrentGet = ProError (*)(ProMdl*);
-
-CurrentGet current_get() {
-    for (uint32_t i = 0; i < Host::table_size(); ++i)
-        if (std::strcmp(Host::table()[i].name, "ProMdlCurrentGet") == 0)
-            return reinterpret_cast<CurrentGet>(Host::table()[i].fn);
-    return nullptr;
-}
+ProError (*current_get())(ProMdl*) { return tk_test::host_fn<ProError (*)(ProMdl*)>("ProMdlCurrentGet"); }
 
 TEST(FaultInjection, FailsTheChosenCalls) {
     struct Case {
