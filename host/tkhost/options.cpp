@@ -19,10 +19,10 @@ std::optional<int> whole_int(std::string_view text) {
 
 }  // namespace
 
-Fault parse_fault(std::string_view spec) {
-    const std::string whole(spec);
+Fault parse_fault(std::string_view arg) {
+    const std::string whole(arg);
     Fault fault;
-    std::string_view rest = spec;
+    std::string_view rest = arg;
 
     if (const size_t eq = rest.find('='); eq != std::string_view::npos) {
         const std::string_view status = rest.substr(eq + 1);

@@ -33,7 +33,7 @@ struct Options {
 Options parse_options(const std::vector<std::string>& args, const std::filesystem::path& default_app_dir);
 
 // Reads NAME[@N[+]][=STATUS]. Throws UsageError.
-Fault parse_fault(std::string_view spec);
+Fault parse_fault(std::string_view arg);
 
 // The text of --help.
 std::string usage_text(const std::filesystem::path& default_app_dir);
