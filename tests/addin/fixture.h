@@ -55,14 +55,12 @@ using tk_test::Sel;
 
 inline std::vector<Sel> buffer(const tkhost::Host& host) { return tk_test::buffer_of(host); }
 
-// Item type of the geometry items that mode 1 collects, and the feature
-// types that the prompt names.
-constexpr int surface = 6;
-constexpr int edge = 2;
-constexpr int axis = 5;
-constexpr int extrude = 955;
-constexpr int form = 1238;
-constexpr int round_feat = 917;
+using tk_test::axis;
+using tk_test::edge;
+using tk_test::extrude;
+using tk_test::form;
+using tk_test::round_feat;
+using tk_test::surface;
 
 inline Sel feat(int id, const std::string& owner = "BRACKET") { return {PRO_FEATURE, id, owner}; }
 inline Sel geom(int id, const std::string& owner = "BRACKET") { return {surface, id, owner}; }

@@ -3,7 +3,6 @@
 // host calls failing in turn.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <optional>
 #include <string>
 
@@ -68,9 +67,7 @@ TEST(FaultSweep, DialogCloseAction) {
     Outcome base = run_dialog(std::nullopt);
     EXPECT_TRUE(base.buffer.empty());
     EXPECT_EQ(base.notes, std::vector<std::string>{"same pointer collect_dialog 0"});
-    size_t calls = sweep(road);
-    ::testing::Test::RecordProperty("host_calls_swept", static_cast<int>(calls));
-    std::cout << "road " << road.name << ": " << calls << " host calls swept\n";
+    sweep(road);
 }
 
 }  // namespace

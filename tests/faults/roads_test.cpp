@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,11 +19,6 @@ using Answers = std::vector<std::optional<std::string>>;
 
 std::filesystem::path addin_file() { return std::filesystem::path(TK_ADDIN_FILE); }
 std::filesystem::path app_dir() { return std::filesystem::path(TK_APP_DIR); }
-
-void report(const std::string& road, size_t calls) {
-    ::testing::Test::RecordProperty("host_calls_swept", static_cast<int>(calls));
-    std::cout << "road " << road << ": " << calls << " host calls swept\n";
-}
 
 bool has(const Outcome& o, const std::string& note) {
     for (const std::string& n : o.notes)
@@ -141,7 +135,7 @@ TEST(FaultSweep, Start) {
     road.check_effects = check_start_effects;
     Outcome base = run_start(std::nullopt);
     EXPECT_EQ(base.notes, (std::vector<std::string>{"resource path", "command", "button"}));
-    report(road.name, sweep(road));
+    sweep(road);
 }
 
 TEST(FaultSweep, CommandCollectingFeatures) {
@@ -150,7 +144,7 @@ TEST(FaultSweep, CommandCollectingFeatures) {
     Outcome base = road.run(std::nullopt);
     ASSERT_EQ(base.buffer, (std::vector<Sel>{{PRO_FEATURE, 12, "BRACKET"}, {PRO_FEATURE, 19, "BRACKET"}}));
     ASSERT_EQ(collected(form, 0), base.buffer);
-    report(road.name, sweep(road));
+    sweep(road);
 }
 
 TEST(FaultSweep, CommandCollectingGeometryItems) {
@@ -160,7 +154,7 @@ TEST(FaultSweep, CommandCollectingGeometryItems) {
     ASSERT_EQ(base.buffer, (std::vector<Sel>{{surface, 401, "BRACKET"}, {surface, 402, "BRACKET"},
                                              {surface, 71, "BRACKET"}, {surface, 31, "BRACKET"}}));
     ASSERT_EQ(collected(extrude, 1), base.buffer);
-    report(road.name, sweep(road));
+    sweep(road);
 }
 
 }  // namespace

@@ -25,12 +25,12 @@
 
 namespace faults {
 
-constexpr int surface = 6;
-constexpr int edge = 2;
-constexpr int axis = 5;
-constexpr int extrude = 955;
-constexpr int form = 1238;
-constexpr int round_feat = 917;
+using tk_test::axis;
+using tk_test::edge;
+using tk_test::extrude;
+using tk_test::form;
+using tk_test::round_feat;
+using tk_test::surface;
 
 inline const std::vector<tkhost::Feature>& bracket_features() {
     static const std::vector<tkhost::Feature> features = {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -276,7 +277,8 @@ inline void check_round(const Road& road, const Outcome& base, const Outcome& r,
     if (road.check_effects) road.check_effects(base, r, fault);
 }
 
-// Sweeps a road; returns the number of host calls of its unfaulted run.
+// Sweeps a road and reports, as a test property and on the output, how many
+// host calls its unfaulted run made; returns that number.
 inline size_t sweep(const Road& road) {
     Outcome base = road.run(std::nullopt);
     {
@@ -298,6 +300,8 @@ inline size_t sweep(const Road& road) {
             check_round(road, base, r, fault, k);
         }
     }
+    ::testing::Test::RecordProperty("host_calls_swept", static_cast<int>(base.calls.size()));
+    std::cout << "road " << road.name << ": " << base.calls.size() << " host calls swept\n";
     return base.calls.size();
 }
 

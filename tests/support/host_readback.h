@@ -1,5 +1,6 @@
-// What tests of several groups read back from the simulated host: the
-// selection buffer by owner name, and host functions taken from its table.
+// What tests of several groups share about the simulated host: the host codes
+// of their scenes, the selection buffer read back by owner name, and host
+// functions taken from its table.
 #ifndef TESTS_SUPPORT_HOST_READBACK_H
 #define TESTS_SUPPORT_HOST_READBACK_H
 
@@ -13,6 +14,15 @@
 #include "tkhost/host.h"
 
 namespace tk_test {
+
+// Host codes the test scenes use: item types (6 is what mode 1 collects) and
+// feature types (955 and 1238 are the ones the prompt names).
+constexpr int surface = 6;
+constexpr int edge = 2;
+constexpr int axis = 5;
+constexpr int extrude = 955;
+constexpr int form = 1238;
+constexpr int round_feat = 917;
 
 // One entry of the selection buffer, with its owner by name.
 struct Sel {
